@@ -2,6 +2,7 @@
 // the record typed into the form, Open writes back what was changed in it, Print writes the rows
 // on screen.
 #include "apps/browser/BrowserCtrl.h"
+#include "apps/browser/DatabaseName.h"
 #include "apps/browser/BrowserResources.h"
 #include "apps/browser/Query.h"
 
@@ -454,6 +455,25 @@ TEST(BrowserQuery, SplitsAtItsOwnWhere) {
     EXPECT_NE("", SplitQuery("SELECT * FROM Orders WHERE ", q));
     EXPECT_EQ("", SplitQuery("SELECT * FROM Orders WHERE City LIKE '%e%'", q));
     EXPECT_NE(std::string::npos, q.strHint.find("'%e%'"));
+}
+
+// A server's name is told apart from a file's, and shown without its password or parameters.
+TEST(BrowserDatabaseName, ServerNamesShownWithoutPassword) {
+    EXPECT_TRUE(IsServerName("postgresql://kel@/db?host=/tmp"));
+    EXPECT_TRUE(IsServerName("POSTGRES://h/db"));
+    EXPECT_TRUE(IsServerName("odbc;DRIVER={PostgreSQL};SERVER=h"));
+    EXPECT_FALSE(IsServerName("postgresql.db"));
+    EXPECT_FALSE(IsServerName("/data/postgresql://x"));
+
+    EXPECT_EQ("orders.db", ShownName("/home/me/data/orders.db"));
+    EXPECT_EQ("postgresql://anna@db.example:5433/shop",
+              ShownName("postgresql://anna:s3cret@db.example:5433/shop?sslmode=require"));
+    EXPECT_EQ("postgresql://kel@/keltest", ShownName("postgresql://kel@/keltest?host=/tmp/s"));
+    EXPECT_EQ("postgres://h/db", ShownName("postgres://h/db#x"));
+    EXPECT_EQ("shop on db.example",
+              ShownName("ODBC;DRIVER={PostgreSQL};SERVER=db.example;DATABASE=shop;PWD=s3cret"));
+    for (const char* name : {"postgresql://anna:s3cret@h/db", "ODBC;UID=a;PWD=s3cret;SERVER=h"})
+        EXPECT_EQ(std::string::npos, ShownName(name).find("s3cret")) << name;
 }
 
 // The query's own condition is a fixed filter: searches narrow it and All comes back to it,
